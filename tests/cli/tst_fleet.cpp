@@ -2,6 +2,7 @@
 // real CSV parser, staged roll-outs against units that reject the image, lists of units, and a
 // simulated fleet behind TCP that gets what a unit on its pty gets.
 #include "protocol/ActionTrace.h"
+#include "testsupport/RemoteUnits.h"
 #include "testsupport/TestSupport.h"
 #include "ticket/SettingsCodec.h"
 
@@ -205,6 +206,20 @@ private slots:
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.at(0).toString().endsWith("record.jsonl: No space left on device); the units were not affected"),
                  qPrintable(warnings.at(0).toString()));
+    }
+
+    // The files an address names belong to this computer: neither they nor what they hold are recorded.
+    void nothingSecretIsRecorded()
+    {
+        const QString key = Dir.filePath("office.key");
+        QVERIFY(TestSupport::writeFile(key, "-----BEGIN PRIVATE KEY-----\nSECRET\n-----END PRIVATE KEY-----\n"));
+        const QString unit = QStringLiteral("socket+tls://127.0.0.1:%1").arg(RemoteUnits::freePort());
+        const QString record = Dir.filePath("secret.jsonl");
+        QCOMPARE(cli({"reset", "--yes", "--record", record, "--port", unit + "?ca=" + key + "&cert=" + key + "&key=" + key}).exitCode, 1);
+        const QList<QJsonObject> lines = recordOf(record);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.at(0).value("unit").toString(), unit);
+        QVERIFY(!TestSupport::contentOf(record).contains("SECRET"));
     }
 
     // Read back as a spreadsheet would: CSV per RFC 4180 through Python's csv module.
